@@ -82,6 +82,8 @@ TEST(CHost, PlainCProgramCallsTwiceWithoutADatabaseAndGetsTheFailureText)
     } casos[] = {
         // A closed port on loopback; the password must never be printed.
         {"PostgreSQL", QStringLiteral("postgresql://kvp:s3gr3d0@127.0.0.1:1/kvp")},
+        {"PostgreSQL, password in the query", QStringLiteral("postgresql://kvp@127.0.0.1:1/kvp?password=s3gr3d0")},
+        {"ODBC", QStringLiteral("Driver={ODBC Driver 18 for SQL Server};Server=127.0.0.1,1;Uid=sa;PWD = {s3gr3d0;x}")},
         {"SQLite", BancoInalcancavel(pasta)},
     };
     for (const auto& caso : casos) {
