@@ -68,6 +68,37 @@ TEST_F(NoDatabaseTest, ConnectionFailureReachesTheCallerWithNothingLeftBehind)
     EXPECT_EQ(rdmCancelaProd, nullptr);
 }
 
+TEST_F(NoDatabaseTest, SettingThatNamesNoDatabaseIsRefusedAndCreatesNothing)
+{
+    QTemporaryDir trabalho;
+    ASSERT_TRUE(trabalho.isValid());
+    const QString antes = QDir::currentPath();
+    QDir::setCurrent(trabalho.path());
+    const struct {
+        QString banco;
+        QString motivo;
+    } casos[] = {
+        {QStringLiteral("://"), QStringLiteral("não é válida")},   // Qt's resource folder
+        {QStringLiteral(":memory:"), QStringLiteral("não é válida")},
+        {QStringLiteral("mysql://kvp:Segr3do@10.0.0.5/vendas"), QStringLiteral("não é válida")},
+        {QStringLiteral("Server=10.0.0.7;Uid=sa;Pwd=Segr3do"), QStringLiteral("não é válida")},
+        {trabalho.path(), QStringLiteral("é uma pasta")},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.banco.toStdString());
+        qputenv("KVP_DATABASE", caso.banco.toUtf8());
+        ::CancelaProduto("0000000100", "CMD_0100", "CMD", "");
+        const QString erro = QString::fromUtf8(CancelaProdutoErro());
+        EXPECT_TRUE(erro.contains(caso.motivo)) << erro.toStdString();
+        EXPECT_FALSE(erro.contains(QStringLiteral("Segr3do"))) << erro.toStdString();
+        EXPECT_EQ(rdmCancelaProd, nullptr);
+    }
+    QDir::setCurrent(antes);
+    const auto vazia = QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot;
+    EXPECT_EQ(QDir(trabalho.path()).entryList(vazia), QStringList()) << "nothing created in the working folder";
+    EXPECT_EQ(QDir(pasta.path()).entryList(vazia), QStringList()) << "nothing created in the host folder";
+}
+
 TEST(NoDatabaseTestCHost, PlainCProgramCallsTwiceWithoutADatabaseAndGetsTheFailureText)
 {
     // The build's bin folder, where the test programs live too.
@@ -82,6 +113,8 @@ TEST(NoDatabaseTestCHost, PlainCProgramCallsTwiceWithoutADatabaseAndGetsTheFailu
     } casos[] = {
         // A closed port on loopback; the password must never be printed.
         {"PostgreSQL", QStringLiteral("postgresql://kvp:s3gr3d0@127.0.0.1:1/kvp")},
+        {"PostgreSQL, password in the query", QStringLiteral("postgresql://kvp@127.0.0.1:1/kvp?password=s3gr3d0")},
+        {"ODBC", QStringLiteral("Driver={ODBC Driver 18 for SQL Server};Server=127.0.0.1,1;Uid=sa;PWD = {s3gr3d0;x}")},
         {"SQLite", BancoInalcancavel(pasta)},
     };
     for (const auto& caso : casos) {

@@ -125,6 +125,75 @@ TEST(DataModuleConnection, PasswordsNeverReachMessages)
     }
 }
 
+// A password in each form a setting may carry it, and what of it may show.
+struct PasswordForm {
+    const char* form;
+    QString setting;
+    QStringList secrets;   // as typed and as the driver reads it: an engine may echo either
+    QString visible;       // what still names the database
+    QString piece;         // a part of the password that must not show either
+};
+
+QList<PasswordForm> PasswordForms()
+{
+    return {
+        {"URL user info, encoded", QStringLiteral("postgresql://kvp:S3nh%40Forte@10.0.0.5:5432/vendas"),
+         {QStringLiteral("S3nh%40Forte"), QStringLiteral("S3nh@Forte")}, QStringLiteral("@10.0.0.5:5432/vendas")},
+        {"URL user info, raw @", QStringLiteral("postgres://kvp:Cru@Arroba@10.0.0.5/vendas"), {QStringLiteral("Cru@Arroba")},
+         QStringLiteral("@10.0.0.5/vendas")},
+        {"URL query, last", QStringLiteral("postgresql://kvp@10.0.0.5/vendas?sslmode=require&password=Qu3ry%26Pass"),
+         {QStringLiteral("Qu3ry%26Pass"), QStringLiteral("Qu3ry&Pass")}, QStringLiteral("sslmode=require")},
+        {"URL query, first", QStringLiteral("postgresql://10.0.0.5/vendas?password=Pr1meiro&user=kvp"),
+         {QStringLiteral("Pr1meiro")}, QStringLiteral("user=kvp")},
+        {"URL query, encoded key", QStringLiteral("postgresql://kvp@10.0.0.5/vendas?PASS%77ORD=Cod1ficada"),
+         {QStringLiteral("Cod1ficada")}, QStringLiteral("10.0.0.5/vendas")},
+        {"URL user info and query", QStringLiteral("postgresql://kvp:Us3rInfo@10.0.0.5/vendas?password=N4Query"),
+         {QStringLiteral("Us3rInfo"), QStringLiteral("N4Query")}, QStringLiteral("10.0.0.5/vendas")},
+        {"ODBC PWD", QStringLiteral("Driver={SQL Server};Server=x;Uid=sa;PWD=Segredo#99;Database=v"),
+         {QStringLiteral("Segredo#99")}, QStringLiteral("Database=v")},
+        {"ODBC password, blanks", QStringLiteral("Driver={Oracle in OraClient19};Dbq=VENDAS;Uid=kvp; password = Espa50s ;"),
+         {QStringLiteral("Espa50s")}, QStringLiteral("Dbq=VENDAS")},
+        {"ODBC braces", QStringLiteral("Driver={ODBC Driver 18 for SQL Server};Server=x;Uid=sa;Pwd={Ch4ve;com}}chave};Database=v"),
+         {QStringLiteral("{Ch4ve;com}}chave}"), QStringLiteral("Ch4ve;com}chave")}, QStringLiteral("Database=v"),
+         QStringLiteral("chave}")},
+        {"OLE DB quotes", QStringLiteral("Provider=MSDAORA.1;Data Source=VENDAS;User ID=kvp;Password=\"Aspa;s\"\"Dupla\""),
+         {QStringLiteral("\"Aspa;s\"\"Dupla\""), QStringLiteral("Aspa;s\"Dupla")}, QStringLiteral("Data Source=VENDAS"),
+         QStringLiteral("Dupla")},
+    };
+}
+
+TEST(DataModuleConnection, FailureTextHidesThePasswordInEveryForm)
+{
+    for (const PasswordForm& f : PasswordForms()) {
+        SCOPED_TRACE(f.form);
+        const QString shown = MaskPassword(f.setting);
+        EXPECT_TRUE(shown.contains(QStringLiteral("****")) && shown.contains(f.visible)) << shown.toStdString();
+
+        TADOConnection connection;
+        connection.ConnectionString = f.setting;
+        TADOConnection other;   // a failure text quoting a setting that is not this connection's
+        const EDatabaseError quoted(QStringLiteral("falha ao abrir %1").arg(f.setting));
+        // Connection failures name the database already masked; the reason after it must stay.
+        const EDatabaseError named(QStringLiteral("falha ao abrir %1: motivo do erro").arg(MaskPassword(f.setting)));
+        const EADOError echoed(QStringLiteral("adqItComanda: x"), QStringLiteral("adqItComanda"),
+                               QStringLiteral("senha recusada: ") + f.secrets.join(QStringLiteral(" / ")), QString());
+        const QString texts[] = {
+            ADOExceptionMessage(quoted, connection, QString()),
+            ADOExceptionMessage(quoted, other, QString()),
+            ADOExceptionMessage(echoed, connection, QString()),
+            ADOExceptionMessage(connection, f.setting),
+        };
+        for (const QString& text : texts) {
+            EXPECT_TRUE(text.contains(QStringLiteral("****"))) << text.toStdString();
+            for (const QString& secret : f.secrets + QStringList{f.piece})
+                EXPECT_FALSE(!secret.isEmpty() && text.contains(secret)) << text.toStdString();
+        }
+        EXPECT_TRUE(texts[0].contains(f.visible)) << texts[0].toStdString();
+        const QString reason = ADOExceptionMessage(named, connection, QString());
+        EXPECT_TRUE(reason.contains(QStringLiteral(": motivo do erro"))) << reason.toStdString();
+    }
+}
+
 TEST(DataModuleConnection, MissingSqliteFileOrFolderIsNamedAndNotCreated)
 {
     QTemporaryDir folder;
