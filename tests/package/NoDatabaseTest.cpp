@@ -50,7 +50,8 @@ TEST_F(NoDatabaseTest, ConnectionFailureReachesTheCallerWithNothingLeftBehind)
     JanelaEmTeste nunca([](TfrmCancelaProd&) {});
     QString mensagem;
     try {
-        Cli_kvp00917::CancelaProduto(QStringLiteral("0000000100"), QStringLiteral("CMD_0100"), QStringLiteral("CMD"), QString());
+        Cli_kvp00917::CancelaProduto(QStringLiteral("0000000100"), QStringLiteral("CMD_0100"), QStringLiteral("CMD"),
+                                     QString());
         ADD_FAILURE() << "no database: the call must fail";
     } catch (const EAbort&) {
         ADD_FAILURE() << "a connection failure must not be silent";
@@ -78,7 +79,7 @@ TEST_F(NoDatabaseTest, SettingThatNamesNoDatabaseIsRefusedAndCreatesNothing)
         QString banco;
         QString motivo;
     } casos[] = {
-        {QStringLiteral("://"), QStringLiteral("não é válida")},   // Qt's resource folder
+        {QStringLiteral("://"), QStringLiteral("não é válida")}, // Qt's resource folder
         {QStringLiteral(":memory:"), QStringLiteral("não é válida")},
         {QStringLiteral("mysql://kvp:Segr3do@10.0.0.5/vendas"), QStringLiteral("não é válida")},
         {QStringLiteral("Server=10.0.0.7;Uid=sa;Pwd=Segr3do"), QStringLiteral("não é válida")},

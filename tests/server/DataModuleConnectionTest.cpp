@@ -17,7 +17,9 @@ namespace {
 
 class EnvironmentGuard {
 public:
-    explicit EnvironmentGuard(const char* name) : m_name(name), m_had(qEnvironmentVariableIsSet(name)), m_value(qgetenv(name)) {}
+    explicit EnvironmentGuard(const char* name)
+        : m_name(name), m_had(qEnvironmentVariableIsSet(name)), m_value(qgetenv(name))
+    {}
     ~EnvironmentGuard()
     {
         if (m_had)
@@ -91,8 +93,8 @@ TEST(DataModuleConnection, EveryKindOfConnectionStringNamesItsDialect)
               TSqlDialect::Oracle);
     EXPECT_EQ(TADOConnection::DialectOf(QStringLiteral("Provider=MSDAORA.1;Data Source=VENDAS;User ID=kvp;Password=x")),
               TSqlDialect::Oracle);
-    EXPECT_EQ(TADOConnection::DialectOf(
-                  QStringLiteral("Driver={ODBC Driver 18 for SQL Server};Server=tcp:10.0.0.7,1433;Database=vendas;Uid=sa;Pwd=x")),
+    EXPECT_EQ(TADOConnection::DialectOf(QStringLiteral(
+                  "Driver={ODBC Driver 18 for SQL Server};Server=tcp:10.0.0.7,1433;Database=vendas;Uid=sa;Pwd=x")),
               TSqlDialect::MSSQL);
     EXPECT_EQ(TADOConnection::DialectOf(QString()), TSqlDialect::Unknown);
 }
@@ -108,9 +110,11 @@ TEST(DataModuleConnection, PasswordsNeverReachMessages)
     const QString refused = connectFailure(QStringLiteral("postgresql://kvp:S3nhaSecreta@127.0.0.1:1/vendas"));
     EXPECT_FALSE(refused.contains(QStringLiteral("S3nhaSecreta"))) << refused.toStdString();
     EXPECT_TRUE(refused.contains(QStringLiteral("postgresql://kvp:****@127.0.0.1:1/vendas"))) << refused.toStdString();
-    EXPECT_TRUE(refused.startsWith(QStringLiteral("Não foi possível conectar ao banco de dados"))) << refused.toStdString();
+    EXPECT_TRUE(refused.startsWith(QStringLiteral("Não foi possível conectar ao banco de dados")))
+        << refused.toStdString();
 
-    const QString odbc = connectFailure(QStringLiteral("Driver={ODBC Driver 18 for SQL Server};Server=x;Uid=sa;Pwd=Segredo#99"));
+    const QString odbc = connectFailure(
+        QStringLiteral("Driver={ODBC Driver 18 for SQL Server};Server=x;Uid=sa;Pwd=Segredo#99"));
     EXPECT_FALSE(odbc.contains(QStringLiteral("Segredo#99"))) << odbc.toStdString();
 
     const QString base = qEnvironmentVariable("KVP_TEST_PG_URL");
@@ -129,35 +133,55 @@ TEST(DataModuleConnection, PasswordsNeverReachMessages)
 struct PasswordForm {
     const char* form;
     QString setting;
-    QStringList secrets;   // as typed and as the driver reads it: an engine may echo either
-    QString visible;       // what still names the database
-    QString piece;         // a part of the password that must not show either
+    QStringList secrets; // as typed and as the driver reads it: an engine may echo either
+    QString visible; // what still names the database
+    QString piece; // a part of the password that must not show either
 };
 
 QList<PasswordForm> PasswordForms()
 {
     return {
-        {"URL user info, encoded", QStringLiteral("postgresql://kvp:S3nh%40Forte@10.0.0.5:5432/vendas"),
-         {QStringLiteral("S3nh%40Forte"), QStringLiteral("S3nh@Forte")}, QStringLiteral("@10.0.0.5:5432/vendas")},
-        {"URL user info, raw @", QStringLiteral("postgres://kvp:Cru@Arroba@10.0.0.5/vendas"), {QStringLiteral("Cru@Arroba")},
+        {"URL user info, encoded",
+         QStringLiteral("postgresql://kvp:S3nh%40Forte@10.0.0.5:5432/vendas"),
+         {QStringLiteral("S3nh%40Forte"), QStringLiteral("S3nh@Forte")},
+         QStringLiteral("@10.0.0.5:5432/vendas")},
+        {"URL user info, raw @",
+         QStringLiteral("postgres://kvp:Cru@Arroba@10.0.0.5/vendas"),
+         {QStringLiteral("Cru@Arroba")},
          QStringLiteral("@10.0.0.5/vendas")},
-        {"URL query, last", QStringLiteral("postgresql://kvp@10.0.0.5/vendas?sslmode=require&password=Qu3ry%26Pass"),
-         {QStringLiteral("Qu3ry%26Pass"), QStringLiteral("Qu3ry&Pass")}, QStringLiteral("sslmode=require")},
-        {"URL query, first", QStringLiteral("postgresql://10.0.0.5/vendas?password=Pr1meiro&user=kvp"),
-         {QStringLiteral("Pr1meiro")}, QStringLiteral("user=kvp")},
-        {"URL query, encoded key", QStringLiteral("postgresql://kvp@10.0.0.5/vendas?PASS%77ORD=Cod1ficada"),
-         {QStringLiteral("Cod1ficada")}, QStringLiteral("10.0.0.5/vendas")},
-        {"URL user info and query", QStringLiteral("postgresql://kvp:Us3rInfo@10.0.0.5/vendas?password=N4Query"),
-         {QStringLiteral("Us3rInfo"), QStringLiteral("N4Query")}, QStringLiteral("10.0.0.5/vendas")},
-        {"ODBC PWD", QStringLiteral("Driver={SQL Server};Server=x;Uid=sa;PWD=Segredo#99;Database=v"),
-         {QStringLiteral("Segredo#99")}, QStringLiteral("Database=v")},
-        {"ODBC password, blanks", QStringLiteral("Driver={Oracle in OraClient19};Dbq=VENDAS;Uid=kvp; password = Espa50s ;"),
-         {QStringLiteral("Espa50s")}, QStringLiteral("Dbq=VENDAS")},
-        {"ODBC braces", QStringLiteral("Driver={ODBC Driver 18 for SQL Server};Server=x;Uid=sa;Pwd={Ch4ve;com}}chave};Database=v"),
-         {QStringLiteral("{Ch4ve;com}}chave}"), QStringLiteral("Ch4ve;com}chave")}, QStringLiteral("Database=v"),
+        {"URL query, last",
+         QStringLiteral("postgresql://kvp@10.0.0.5/vendas?sslmode=require&password=Qu3ry%26Pass"),
+         {QStringLiteral("Qu3ry%26Pass"), QStringLiteral("Qu3ry&Pass")},
+         QStringLiteral("sslmode=require")},
+        {"URL query, first",
+         QStringLiteral("postgresql://10.0.0.5/vendas?password=Pr1meiro&user=kvp"),
+         {QStringLiteral("Pr1meiro")},
+         QStringLiteral("user=kvp")},
+        {"URL query, encoded key",
+         QStringLiteral("postgresql://kvp@10.0.0.5/vendas?PASS%77ORD=Cod1ficada"),
+         {QStringLiteral("Cod1ficada")},
+         QStringLiteral("10.0.0.5/vendas")},
+        {"URL user info and query",
+         QStringLiteral("postgresql://kvp:Us3rInfo@10.0.0.5/vendas?password=N4Query"),
+         {QStringLiteral("Us3rInfo"), QStringLiteral("N4Query")},
+         QStringLiteral("10.0.0.5/vendas")},
+        {"ODBC PWD",
+         QStringLiteral("Driver={SQL Server};Server=x;Uid=sa;PWD=Segredo#99;Database=v"),
+         {QStringLiteral("Segredo#99")},
+         QStringLiteral("Database=v")},
+        {"ODBC password, blanks",
+         QStringLiteral("Driver={Oracle in OraClient19};Dbq=VENDAS;Uid=kvp; password = Espa50s ;"),
+         {QStringLiteral("Espa50s")},
+         QStringLiteral("Dbq=VENDAS")},
+        {"ODBC braces",
+         QStringLiteral("Driver={ODBC Driver 18 for SQL Server};Server=x;Uid=sa;Pwd={Ch4ve;com}}chave};Database=v"),
+         {QStringLiteral("{Ch4ve;com}}chave}"), QStringLiteral("Ch4ve;com}chave")},
+         QStringLiteral("Database=v"),
          QStringLiteral("chave}")},
-        {"OLE DB quotes", QStringLiteral("Provider=MSDAORA.1;Data Source=VENDAS;User ID=kvp;Password=\"Aspa;s\"\"Dupla\""),
-         {QStringLiteral("\"Aspa;s\"\"Dupla\""), QStringLiteral("Aspa;s\"Dupla")}, QStringLiteral("Data Source=VENDAS"),
+        {"OLE DB quotes",
+         QStringLiteral("Provider=MSDAORA.1;Data Source=VENDAS;User ID=kvp;Password=\"Aspa;s\"\"Dupla\""),
+         {QStringLiteral("\"Aspa;s\"\"Dupla\""), QStringLiteral("Aspa;s\"Dupla")},
+         QStringLiteral("Data Source=VENDAS"),
          QStringLiteral("Dupla")},
     };
 }
@@ -171,7 +195,7 @@ TEST(DataModuleConnection, FailureTextHidesThePasswordInEveryForm)
 
         TADOConnection connection;
         connection.ConnectionString = f.setting;
-        TADOConnection other;   // a failure text quoting a setting that is not this connection's
+        TADOConnection other; // a failure text quoting a setting that is not this connection's
         const EDatabaseError quoted(QStringLiteral("falha ao abrir %1").arg(f.setting));
         // Connection failures name the database already masked; the reason after it must stay.
         const EDatabaseError named(QStringLiteral("falha ao abrir %1: motivo do erro").arg(MaskPassword(f.setting)));
@@ -205,7 +229,8 @@ TEST(DataModuleConnection, MissingSqliteFileOrFolderIsNamedAndNotCreated)
 
     const QString inMissingFolder = QDir(folder.path()).filePath(QStringLiteral("nao/existe/vendas.db"));
     const QString noFolder = connectFailure(inMissingFolder);
-    EXPECT_TRUE(noFolder.contains(QDir(folder.path()).filePath(QStringLiteral("nao/existe")))) << noFolder.toStdString();
+    EXPECT_TRUE(noFolder.contains(QDir(folder.path()).filePath(QStringLiteral("nao/existe"))))
+        << noFolder.toStdString();
 }
 
 TEST(DataModuleConnection, ModuleConnectsThroughItsEventsAndStartsUnconnected)
@@ -215,9 +240,10 @@ TEST(DataModuleConnection, ModuleConnectsThroughItsEventsAndStartsUnconnected)
     EXPECT_EQ(Srv_kvp00917::rdmCancelaProd, nullptr);
     TrdmCancelaProd module;
     EXPECT_FALSE(module.adcCancelaProd.Connected());
-    module.MtsDataModuleActivate();   // fails quietly
+    module.MtsDataModuleActivate(); // fails quietly
     EXPECT_FALSE(module.adcCancelaProd.Connected());
-    EXPECT_EQ(module.adcCancelaProd.ConnectionString, QStringLiteral("postgresql://kvp:S3nhaSecreta@127.0.0.1:1/vendas"))
+    EXPECT_EQ(module.adcCancelaProd.ConnectionString,
+              QStringLiteral("postgresql://kvp:S3nhaSecreta@127.0.0.1:1/vendas"))
         << "the connection string is set before every connect";
     EXPECT_FALSE(module.adcCancelaProd.LastError().contains(QStringLiteral("S3nhaSecreta")));
     EXPECT_TRUE(module.adcCancelaProd.LastError().contains(QStringLiteral("127.0.0.1:1/vendas")));

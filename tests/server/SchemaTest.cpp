@@ -74,7 +74,8 @@ protected:
         exec(QStringLiteral("CREATE SCHEMA %1").arg(m_schema));
         m_tables = m_schema + QLatin1Char('.');
         const QString base = qEnvironmentVariable("KVP_TEST_PG_URL");
-        return base + (base.contains(QLatin1Char('?')) ? QLatin1Char('&') : QLatin1Char('?')) + QStringLiteral("options=")
+        return base + (base.contains(QLatin1Char('?')) ? QLatin1Char('&') : QLatin1Char('?'))
+            + QStringLiteral("options=")
             + QString::fromLatin1(QUrl::toPercentEncoding(QStringLiteral("-c search_path=%1").arg(m_schema)));
     }
 
@@ -104,23 +105,34 @@ TEST_P(SchemaTest, ToolCreatesSchemaWithDemoDataAndRefusesASecondRun)
     reachToolDatabase(db);
 
     // What the screen needs to be tried on.
-    const QList<QVariantList> states = rows(QStringLiteral("SELECT DISTINCT IDSTPRCOMVEN FROM %1 ORDER BY 1").arg(t("ITCOMANDAVEN")));
-    EXPECT_EQ(states, (QList<QVariantList>{{QStringLiteral("1")}, {QStringLiteral("2")}, {QStringLiteral("3")},
-                                           {QStringLiteral("4")}, {QStringLiteral("6")}, {QStringLiteral("7")}}));
-    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE LENGTH(NRPRODCOMVEN) <> 6").arg(t("ITCOMANDAVEN"))).toInt(), 0);
+    const QList<QVariantList> states = rows(
+        QStringLiteral("SELECT DISTINCT IDSTPRCOMVEN FROM %1 ORDER BY 1").arg(t("ITCOMANDAVEN")));
+    EXPECT_EQ(states,
+              (QList<QVariantList>{{QStringLiteral("1")},
+                                   {QStringLiteral("2")},
+                                   {QStringLiteral("3")},
+                                   {QStringLiteral("4")},
+                                   {QStringLiteral("6")},
+                                   {QStringLiteral("7")}}));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE LENGTH(NRPRODCOMVEN) <> 6").arg(t("ITCOMANDAVEN")))
+                  .toInt(),
+              0);
     // A parent with two children directly below it.
-    EXPECT_EQ(rows(QStringLiteral("SELECT C.NRPRODCOMVEN FROM %1 C JOIN %1 P ON P.CDFILIAL = C.CDFILIAL AND P.NRCOMANDA = "
-                                  "C.NRCOMANDA AND P.NRPRODCOMVEN = C.NRSEQPRODPAI ORDER BY 1")
+    EXPECT_EQ(rows(QStringLiteral(
+                       "SELECT C.NRPRODCOMVEN FROM %1 C JOIN %1 P ON P.CDFILIAL = C.CDFILIAL AND P.NRCOMANDA = "
+                       "C.NRCOMANDA AND P.NRPRODCOMVEN = C.NRSEQPRODPAI ORDER BY 1")
                        .arg(t("ITCOMANDAVEN"))),
               (QList<QVariantList>{{QStringLiteral("000004")}, {QStringLiteral("000005")}}));
-    EXPECT_GE(scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE NRSEQPRODCOM IS NOT NULL AND CDPRODPROMOCAO IS NOT NULL")
+    EXPECT_GE(scalar(QStringLiteral(
+                         "SELECT COUNT(*) FROM %1 WHERE NRSEQPRODCOM IS NOT NULL AND CDPRODPROMOCAO IS NOT NULL")
                          .arg(t("ITCOMANDAVEN")))
                   .toInt(),
               2);
-    EXPECT_GE(scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE IDDIVIDECONTA = 'S'").arg(t("ITCOMANDAVEN"))).toInt(), 1);
+    EXPECT_GE(
+        scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE IDDIVIDECONTA = 'S'").arg(t("ITCOMANDAVEN"))).toInt(), 1);
     for (const char* table : {"ITCOMANDAEST", "ITPEDIDOQRV", "ITPEDIDOQRVREL", "MOVBENEFICIOCONS", "MOVBENEFICIOCTR",
-                              "MOVCAIXAMOB", "CAIXA", "IMPRLOJA", "MAPIMPRLOJA", "IMPRESSORA", "OCORRENCIA", "PRODOCORRE",
-                              "GRUPOCOR", "LOJA", "VENDEDOR", "PARAMGERAL", "MESAJUNCAO"})
+                              "MOVCAIXAMOB", "CAIXA", "IMPRLOJA", "MAPIMPRLOJA", "IMPRESSORA", "OCORRENCIA",
+                              "PRODOCORRE", "GRUPOCOR", "LOJA", "VENDEDOR", "PARAMGERAL", "MESAJUNCAO"})
         EXPECT_GT(scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(t(table))).toInt(), 0) << table;
     EXPECT_EQ(scalar(QStringLiteral("SELECT NMPRODUTO FROM %1 WHERE CDPRODUTO = '1001'").arg(t("PRODUTO"))).toString(),
               QStringLiteral("Filé à parmegiana"));
@@ -167,10 +179,13 @@ TEST_P(SchemaTest, AmountsComeBackExactAndKeysAreUnique)
     }
 
     // New item numbers rely on the key: a second line with the same number fails.
-    EXPECT_THROW(exec(QStringLiteral("INSERT INTO ITCOMANDAVEN (CDFILIAL, NRCOMANDA, NRPRODCOMVEN) VALUES ('0001', '10', '000001')")),
+    EXPECT_THROW(exec(QStringLiteral(
+                     "INSERT INTO ITCOMANDAVEN (CDFILIAL, NRCOMANDA, NRPRODCOMVEN) VALUES ('0001', '10', '000001')")),
                  std::exception);
-    EXPECT_NO_THROW(exec(QStringLiteral("INSERT INTO ITCOMANDAVEN (CDFILIAL, NRCOMANDA, NRPRODCOMVEN) VALUES ('0001', '11', '000001')")));
-    EXPECT_EQ(scalar(QStringLiteral("SELECT IDPRODREFIL FROM ITCOMANDAVEN WHERE NRCOMANDA = '11'")).toString(), QStringLiteral("N"))
+    EXPECT_NO_THROW(exec(QStringLiteral(
+        "INSERT INTO ITCOMANDAVEN (CDFILIAL, NRCOMANDA, NRPRODCOMVEN) VALUES ('0001', '11', '000001')")));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT IDPRODREFIL FROM ITCOMANDAVEN WHERE NRCOMANDA = '11'")).toString(),
+              QStringLiteral("N"))
         << "a line is listed unless it is marked as a refill";
 }
 
@@ -183,7 +198,8 @@ TEST(SchemaTestTool, FailsWithAClearMessageAndWritesNothing)
     const QString missing = QDir(dir.path()).filePath(QStringLiteral("nao/existe/vendas.db"));
     const ToolRun noFolder = runTool({missing, QStringLiteral("--demo")});
     EXPECT_EQ(noFolder.exitCode, 1);
-    EXPECT_TRUE(noFolder.err.contains(QDir(dir.path()).filePath(QStringLiteral("nao/existe")))) << noFolder.err.toStdString();
+    EXPECT_TRUE(noFolder.err.contains(QDir(dir.path()).filePath(QStringLiteral("nao/existe"))))
+        << noFolder.err.toStdString();
 
     const ToolRun refused = runTool({QStringLiteral("postgresql://kvp:S3nhaSecreta@127.0.0.1:1/vendas")});
     EXPECT_EQ(refused.exitCode, 1);
@@ -191,11 +207,12 @@ TEST(SchemaTestTool, FailsWithAClearMessageAndWritesNothing)
     EXPECT_FALSE((refused.err + refused.out).contains(QStringLiteral("S3nhaSecreta"))) << refused.err.toStdString();
 
     // A password in any form the setting may carry it; nothing listens on port 1.
-    for (const QString& banco : {QStringLiteral("postgresql://kvp@127.0.0.1:1/vendas?password=S3nhaSecreta&sslmode=disable"),
-                                 QStringLiteral("postgres://127.0.0.1:1/vendas?sslmode=disable&password=S3nha%53ecreta"),
-                                 QStringLiteral("Driver={ODBC Driver 18 for SQL Server};Server=127.0.0.1,1;Uid=sa;"
-                                                " PWD = {S3nha;Secreta}"),
-                                 QStringLiteral("Provider=MSDAORA.1;Password=S3nhaSecreta;Data Source=VENDAS")}) {
+    for (const QString& banco :
+         {QStringLiteral("postgresql://kvp@127.0.0.1:1/vendas?password=S3nhaSecreta&sslmode=disable"),
+          QStringLiteral("postgres://127.0.0.1:1/vendas?sslmode=disable&password=S3nha%53ecreta"),
+          QStringLiteral("Driver={ODBC Driver 18 for SQL Server};Server=127.0.0.1,1;Uid=sa;"
+                         " PWD = {S3nha;Secreta}"),
+          QStringLiteral("Provider=MSDAORA.1;Password=S3nhaSecreta;Data Source=VENDAS")}) {
         const ToolRun run = runTool({banco});
         EXPECT_EQ(run.exitCode, 1);
         EXPECT_TRUE(run.err.contains(QStringLiteral("****"))) << run.err.toStdString();
