@@ -1,10 +1,14 @@
-// kvp-dbinit DATABASE [--demo]
+// kvp-dbinit DATABASE [--demo] [--role NAME]
+// kvp-dbinit DATABASE --upgrade [--role NAME]
+// kvp-dbinit DATABASE --role NAME
 //
 // Creates the restaurant sales tables the cancellation screen works on in an
 // empty database and, with --demo, fills them with a small restaurant day.
 // DATABASE is named as in KVP_DATABASE: a SQLite file path, a
 // postgresql://user:password@host:port/dbname URL, or an ODBC string.
-// Refuses to touch a database that already holds any of these tables.
+// Refuses to create over a database that already holds any of these tables;
+// --upgrade brings such a database to the current schema version instead,
+// and --role gives the tills' PostgreSQL role its rights.
 // Exit code 0 on success, 1 with a message on any failure.
 #include <QCoreApplication>
 #include <QFile>
@@ -13,6 +17,7 @@
 #include <QSqlQuery>
 #include <QTextStream>
 
+#include "Atualizacao.h"
 #include "Connection.h"
 #include "DemoData.h"
 #include "Exception.h"
@@ -35,37 +40,17 @@ QTextStream& err()
 
 void usage()
 {
-    err() << "Uso: kvp-dbinit BANCO [--demo]\n"
-             "  BANCO   arquivo SQLite, postgresql://usuario:senha@servidor:porta/banco ou texto ODBC\n"
-             "  --demo  carrega também os dados de demonstração\n"
+    err() << "Uso: kvp-dbinit BANCO [--demo] [--role PAPEL]\n"
+             "     kvp-dbinit BANCO --upgrade [--role PAPEL]\n"
+             "     kvp-dbinit BANCO --role PAPEL\n"
+             "  BANCO      arquivo SQLite, postgresql://usuario:senha@servidor:porta/banco ou texto ODBC\n"
+             "  --demo     carrega também os dados de demonstração\n"
+             "  --upgrade  leva um banco criado por uma versão anterior à versão atual do esquema\n"
+             "             (PostgreSQL: numa transação; SQLite: depois de uma cópia BANCO.vN.bak)\n"
+             "  --role     (PostgreSQL) cria o papel dos caixas, se não existe, e lhe dá só o que o caixa\n"
+             "             usa: ler as tabelas do módulo e as gravações do cancelamento, sem alterar o\n"
+             "             esquema; a senha vem da variável KVP_ROLE_PASSWORD\n"
              "Cria as tabelas do cancelamento de produtos num banco vazio; não altera um banco que já as tenha.\n";
-}
-
-// Names (upper case) of the module's tables that already exist.
-QStringList existingTables(TADOConnection& connection)
-{
-    QString sql;
-    switch (connection.Dialect()) {
-    case TSqlDialect::SQLite: sql = QStringLiteral("SELECT UPPER(name) FROM sqlite_master WHERE type = 'table'"); break;
-    case TSqlDialect::PostgreSQL:
-        sql = QStringLiteral(
-            "SELECT UPPER(table_name) FROM information_schema.tables WHERE table_schema = current_schema()");
-        break;
-    case TSqlDialect::Oracle: sql = QStringLiteral("SELECT UPPER(table_name) FROM user_tables"); break;
-    default: sql = QStringLiteral("SELECT UPPER(TABLE_NAME) FROM INFORMATION_SCHEMA.TABLES"); break;
-    }
-    TADOQuery q(&connection, QStringLiteral("adqTabelas"));
-    q.SetSQL(sql);
-    q.Open();
-    QSet<QString> present;
-    const QString column = q.Packet().FieldDefs.value(0).Name;
-    for (q.First(); !q.Eof(); q.Next())
-        present.insert(q.FieldAsString(column));
-    QStringList ours;
-    for (const QString& t : KvpSchema::TableNames())
-        if (present.contains(t))
-            ours << t;
-    return ours;
 }
 
 void removeSqliteFiles(const QString& path)
@@ -81,10 +66,22 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     QString database;
     bool demo = false;
+    bool upgrade = false;
+    QString role;
     const QStringList args = app.arguments().mid(1);
-    for (const QString& a : args) {
+    for (int i = 0; i < args.size(); ++i) {
+        const QString& a = args.at(i);
         if (a == QLatin1String("--demo")) {
             demo = true;
+        } else if (a == QLatin1String("--upgrade")) {
+            upgrade = true;
+        } else if (a == QLatin1String("--role")) {
+            if (i + 1 >= args.size() || args.at(i + 1).startsWith(QLatin1String("--"))) {
+                err() << "--role precisa do nome do papel.\n";
+                usage();
+                return 1;
+            }
+            role = args.at(++i);
         } else if (a == QLatin1String("-h") || a == QLatin1String("--help")) {
             usage();
             return 0;
@@ -104,10 +101,22 @@ int main(int argc, char** argv)
         usage();
         return 1;
     }
+    // Said before anything is created: a file has no roles.
+    if (!role.isEmpty() && TADOConnection::DialectOf(database) != TSqlDialect::PostgreSQL) {
+        err() << "--role só vale para PostgreSQL: num arquivo SQLite o acesso é o do sistema de arquivos. Nada foi "
+                 "alterado.\n";
+        return 1;
+    }
+    if (upgrade && demo) {
+        err() << "--demo só vale na criação de um banco vazio, não com --upgrade.\n";
+        usage();
+        return 1;
+    }
 
     TADOConnection connection(nullptr, QStringLiteral("adcDbInit"));
     connection.ConnectionString = database;
-    connection.CreateIfMissing = true;
+    // Only a database being created may be a file that does not exist yet.
+    connection.CreateIfMissing = !upgrade;
     const bool sqlite = TADOConnection::DialectOf(database) == TSqlDialect::SQLite;
     const QString sqlitePath = database.trimmed();
     const bool newFile = sqlite && !QFileInfo::exists(sqlitePath);
@@ -122,11 +131,28 @@ int main(int argc, char** argv)
         return 1;
     }
 
-    QStringList summary;
-    int statements = 0;
+    // An existing database: brought up to date, or only its tills' role given.
     try {
         SetADODBSession(connection);
-        const QStringList present = existingTables(connection);
+        if (upgrade || (!role.isEmpty() && !demo && !ExistingModuleTables(connection).isEmpty())) {
+            int code = upgrade ? UpgradeDatabase(connection, sqlitePath, out(), err()) : 0;
+            if (code == 0 && !role.isEmpty())
+                code = GrantTillRole(connection, role, out(), err());
+            return code;
+        }
+    } catch (const Exception& e) {
+        if (connection.InTransaction()) {
+            try {
+                connection.RollbackTrans();
+            } catch (const Exception&) {}
+        }
+        err() << "Falha em " << display << ": " << MaskPasswordIn(e.Message(), database) << "\nNada foi alterado.\n";
+        return 1;
+    }
+
+    QStringList summary;
+    try {
+        const QStringList present = ExistingModuleTables(connection);
         if (!present.isEmpty()) {
             QStringList shown = present.mid(0, 4);
             if (present.size() > shown.size())
@@ -136,10 +162,8 @@ int main(int argc, char** argv)
             return 1;
         }
         connection.BeginTrans();
-        for (const QString& ddl : KvpSchema::CreateStatements(connection.Dialect())) {
+        for (const QString& ddl : KvpSchema::CreateStatements(connection.Dialect()))
             connection.Execute(ddl);
-            ++statements;
-        }
         if (demo)
             summary = LoadDemoData(connection);
         connection.CommitTrans();
@@ -158,11 +182,27 @@ int main(int argc, char** argv)
     }
 
     out() << "Banco de dados criado: " << display << " (" << DialectName(connection.Dialect()) << ")\n";
-    out() << "  " << KvpSchema::Tables().size() << " tabelas, " << statements - KvpSchema::Tables().size()
-          << " índices.\n";
+    int indexes = 0;
+    for (const KvpSchema::Table& t : KvpSchema::Tables())
+        indexes += t.Indexes.size();
+    out() << "  " << KvpSchema::Tables().size() << " tabelas, " << indexes << " índices, versão " << kVersaoEsquema
+          << " do esquema.\n";
     for (const QString& line : summary)
         out() << line << "\n";
     if (!demo)
         out() << "Sem dados: use --demo para carregar os dados de demonstração.\n";
+    if (!role.isEmpty()) {
+        try {
+            return GrantTillRole(connection, role, out(), err());
+        } catch (const Exception& e) {
+            if (connection.InTransaction()) {
+                try {
+                    connection.RollbackTrans();
+                } catch (const Exception&) {}
+            }
+            err() << "O papel " << role << " não foi criado: " << MaskPasswordIn(e.Message(), database) << "\n";
+            return 1;
+        }
+    }
     return 0;
 }
